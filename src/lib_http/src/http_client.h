@@ -1,0 +1,2 @@
+// Placeholder header for the HTTP client library.
+#pragma once

@@ -1,0 +1,27 @@
+// The whole flow of a run, top to bottom. Every step hands its failure back
+// as an ErrorChain; this is the one place where a failure becomes output and
+// an exit status, through exit_with_report().
+#include "run.h"
+
+#include "error_report.h"
+#include "logger.h"
+#include "new_issue_page.h"
+#include "repository.h"
+
+namespace {
+
+Result<void> run_steps(bool new_issue) {
+  Result<RepoId> repo = identify_repository();
+  if (!repo) return std::move(repo).error();
+
+  if (new_issue) return open_new_issue_page(repo.value());
+
+  return ErrorChain("Listing issues is not available in this build yet; use --new");
+}
+
+}  // namespace
+
+[[noreturn]] void run(bool quiet, bool new_issue) {
+  init_logger(quiet);
+  exit_with_report(run_steps(new_issue));
+}
