@@ -2,7 +2,7 @@
 #pragma once
 
 struct Args {
-  bool new_ = false;  // -n/--new; `new` itself is reserved in C++
+  bool new_ = false;   // -n/--new; `new` itself is reserved in C++
   bool quiet = false;  // --quiet (hidden)
 };
 

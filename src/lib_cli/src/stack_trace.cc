@@ -39,8 +39,8 @@ bool is_capture_frame(const Frame& frame) {
 backtrace_state* symbol_state() {
   // One state for the process; libbacktrace reads the debug information on
   // first use and keeps it.
-  static backtrace_state* state =
-      backtrace_create_state(nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
+  static backtrace_state* state = backtrace_create_state(
+      nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
   return state;
 }
 
