@@ -16,6 +16,8 @@
 double jaro_similarity(std::string_view a, std::string_view b);
 
 /// The candidate most similar to `typed`, if its similarity is above 0.7.
-/// On a tie the earlier candidate wins.
+/// Scores are compared as exact fractions (a score of exactly 0.7 is not
+/// enough); on a tie the earlier candidate wins. Candidates are short names
+/// such as option names; `typed` may be of any length.
 std::optional<std::string> closest_match(std::string_view typed,
                                          std::span<const std::string_view> candidates);
