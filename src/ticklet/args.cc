@@ -33,15 +33,15 @@ std::string usage_name(const std::vector<std::string>& arguments) {
   return to_utf8_lossy(base);
 }
 
-const OptionSpec* find_long(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionDefinition* find_long(std::string_view name) {
+  for (const OptionDefinition& option : kOptions) {
     if (option.long_name == name) return &option;
   }
   return nullptr;
 }
 
-const OptionSpec* find_short(std::string_view letter) {
-  for (const OptionSpec& option : kOptions) {
+const OptionDefinition* find_short(std::string_view letter) {
+  for (const OptionDefinition& option : kOptions) {
     if (option.short_name != '\0' && letter == std::string_view(&option.short_name, 1)) {
       return &option;
     }
@@ -49,7 +49,7 @@ const OptionSpec* find_short(std::string_view letter) {
   return nullptr;
 }
 
-std::string long_form(const OptionSpec& option) {
+std::string long_form(const OptionDefinition& option) {
   return "--" + std::string(option.long_name);
 }
 
@@ -92,7 +92,7 @@ class Parser {
   std::optional<EarlyExit> parse_long(std::string_view body) {
     const size_t equals = body.find('=');
     const std::string_view name = body.substr(0, equals);
-    const OptionSpec* option = find_long(name);
+    const OptionDefinition* option = find_long(name);
     if (option == nullptr) {
       if (name.empty()) return unexpected("--" + std::string(body));
       return unexpected("--" + std::string(name), similar_option(name));
@@ -112,7 +112,7 @@ class Parser {
       if (argument[pos] == '=') return unexpected(std::string(argument));
       const size_t length = character_length(argument, pos);
       const std::string_view letter = argument.substr(pos, length);
-      const OptionSpec* option = find_short(letter);
+      const OptionDefinition* option = find_short(letter);
       if (option == nullptr) return unexpected("-" + std::string(letter));
       pos += length;
       if (pos < argument.size() && argument[pos] == '=') {
@@ -124,7 +124,7 @@ class Parser {
     return std::nullopt;
   }
 
-  std::optional<EarlyExit> apply(const OptionSpec& option) {
+  std::optional<EarlyExit> apply(const OptionDefinition& option) {
     switch (option.id) {
       case OptionId::Help:
         return EarlyExit{OutputStream::Stdout,
@@ -146,7 +146,7 @@ class Parser {
   // deserves the tip as much as one of a listed option.
   static std::optional<std::string> similar_option(std::string_view typed) {
     std::vector<std::string_view> names;
-    for (const OptionSpec& option : kOptions) names.push_back(option.long_name);
+    for (const OptionDefinition& option : kOptions) names.push_back(option.long_name);
     std::optional<std::string> match = closest_match(typed, names);
     if (match) return "--" + *match;
     return std::nullopt;

@@ -24,7 +24,7 @@ contains an api-token.
 
 enum class OptionId { New, Help, Version, Quiet };
 
-struct OptionSpec {
+struct OptionDefinition {
   OptionId id;
   char short_name;             // '\0' when the option has no short form
   std::string_view long_name;  // without the leading "--"
@@ -33,7 +33,7 @@ struct OptionSpec {
 };
 
 /// Every option, in the order of the help page. None takes a value.
-inline constexpr std::array<OptionSpec, 4> kOptions = {{
+inline constexpr std::array<OptionDefinition, 4> kOptions = {{
     {OptionId::New, 'n', "new", "Open a new issue", true},
     {OptionId::Help, 'h', "help", "Print help", true},
     {OptionId::Version, 'V', "version", "Print version", true},

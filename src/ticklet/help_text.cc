@@ -17,7 +17,7 @@ struct OptionForm {
 };
 
 // "-n, --new", or "    --long" for an option without a short form.
-OptionForm option_form(const OptionSpec& option, const Styler& style) {
+OptionForm option_form(const OptionDefinition& option, const Styler& style) {
   const std::string long_form = "--" + std::string(option.long_name);
   const std::string lead = option.short_name != '\0'
                                ? style.literal(std::string{'-', option.short_name}) + ", "
@@ -50,10 +50,10 @@ std::string help_text(std::string_view usage_name, const Styler& style) {
 
   // Help texts line up two columns after the longest listed option form.
   size_t column = 0;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionDefinition& option : kOptions) {
     if (option.listed) column = std::max(column, option_form(option, style).width);
   }
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionDefinition& option : kOptions) {
     if (!option.listed) continue;
     const OptionForm form = option_form(option, style);
     out += "  " + form.text + std::string(column - form.width + 2, ' ') + std::string(option.help) +
