@@ -57,7 +57,8 @@ std::string ErrorChain::full_description() const {
   }
   if (backtrace_) {
     std::string trace = backtrace_->text();
-    while (!trace.empty() && std::isspace(static_cast<unsigned char>(trace.back()))) trace.pop_back();
+    while (!trace.empty() && std::isspace(static_cast<unsigned char>(trace.back())))
+      trace.pop_back();
     out += "\n\nStack backtrace:\n" + trace;
   }
   return out;

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "logger.h"
+#include "terminal_safe.h"
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -71,8 +74,10 @@ std::string backtrace_report_text(const ErrorChain& error) {
   if (outcome.ok()) std::exit(0);
   const ErrorChain& error = outcome.error();
   const bool debug = max_level() == Level::Debug;
-  std::string report = debug ? backtrace_report_text(error) : std::string();
-  if (!error.message().empty()) log(Level::Error, error.message());
+  // Messages can carry text from servers (a reason phrase, an answer's
+  // body): its control characters are shown, not obeyed.
+  std::string report = debug ? escape_controls(backtrace_report_text(error), true) : std::string();
+  if (!error.message().empty()) log(Level::Error, escape_controls(error.message(), true));
   if (debug) log(Level::Debug, report);
   std::exit(1);
 }

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "stack_trace.h"
 #include "colour.h"
 #include "fatal.h"
+#include "stack_trace.h"
 
 namespace {
 
@@ -17,11 +17,16 @@ bool g_installed = false;
 
 int level_colour(Level level) {
   switch (level) {
-    case Level::Error: return sgr::kRed;
-    case Level::Warn: return sgr::kYellow;
-    case Level::Debug: return sgr::kDim;
-    case Level::Trace: return sgr::kMagenta;
-    default: return 0;
+    case Level::Error:
+      return sgr::kRed;
+    case Level::Warn:
+      return sgr::kYellow;
+    case Level::Debug:
+      return sgr::kDim;
+    case Level::Trace:
+      return sgr::kMagenta;
+    default:
+      return 0;
   }
 }
 
@@ -40,7 +45,9 @@ void init_logger(bool quiet) {
   }
 }
 
-Level max_level() { return g_max_level; }
+Level max_level() {
+  return g_max_level;
+}
 
 bool log_enabled(Level level) {
   return static_cast<int>(level) <= static_cast<int>(g_max_level);
@@ -54,7 +61,9 @@ void log(Level level, std::string_view message) {
   write_stdout(line);
 }
 
-void log_flush() { std::fflush(stdout); }
+void log_flush() {
+  std::fflush(stdout);
+}
 
 void write_stdout(std::string_view text) {
   flockfile(stdout);

@@ -1,12 +1,13 @@
-// Capture through execinfo's backtrace(); symbolisation through libbacktrace
+// Capture through the unwinder (_Unwind_Backtrace, which sanitizers leave
+// alone); symbolisation through libbacktrace
 // (DWARF: function names, inlined frames, file and line) where it is built
 // in, else through dladdr (names only).
 #include "stack_trace.h"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -39,8 +40,8 @@ bool is_capture_frame(const Frame& frame) {
 backtrace_state* symbol_state() {
   // One state for the process; libbacktrace reads the debug information on
   // first use and keeps it.
-  static backtrace_state* state =
-      backtrace_create_state(nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
+  static backtrace_state* state = backtrace_create_state(
+      nullptr, /*threaded=*/1, [](void*, const char*, int) {}, nullptr);
   return state;
 }
 
@@ -87,14 +88,18 @@ bool backtrace_capture_enabled() {
 
 std::unique_ptr<Backtrace> Backtrace::capture_if_enabled() {
   if (!backtrace_capture_enabled()) return nullptr;
-  void* addresses[128];
-  int count = ::backtrace(addresses, 128);
   auto trace = std::make_unique<Backtrace>();
-  for (int i = 0; i < count; ++i) {
-    // A return address points after the call; step back into it so the
-    // line reported is the call's own.
-    trace->return_addresses_.push_back(reinterpret_cast<uintptr_t>(addresses[i]) - 1);
-  }
+  _Unwind_Backtrace(
+      [](_Unwind_Context* context, void* data) {
+        auto* addresses = static_cast<std::vector<uintptr_t>*>(data);
+        uintptr_t pc = _Unwind_GetIP(context);
+        if (pc == 0 || addresses->size() >= 128) return _URC_END_OF_STACK;
+        // A return address points after the call; step back into it so the
+        // line reported is the call's own.
+        addresses->push_back(pc - 1);
+        return _URC_NO_REASON;
+      },
+      &trace->return_addresses_);
   return trace;
 }
 
