@@ -8,6 +8,7 @@
 
 #include "git_library.h"
 #include "github_remote.h"
+#include "remote_loading.h"
 #include "remote_names.h"
 #include "remote_url.h"
 #include "repo_discovery.h"
@@ -28,20 +29,6 @@ std::filesystem::path git_dir_of(git_repository* repo) {
   std::string_view path = git_repository_path(repo);
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   return std::filesystem::path(std::string(path));
-}
-
-Result<GitRemote> load_remote(git_repository* repo, const std::string& name) {
-  git_remote* raw = nullptr;
-  if (git_remote_lookup(&raw, repo, name.c_str()) < 0) {
-    return git_library_error().add_context("No default remote configured");
-  }
-  GitRemote remote(raw);
-  // libgit2 loads a remote whose url and pushurl are both empty strings.
-  if (git_remote_url(remote.get()) == nullptr && git_remote_pushurl(remote.get()) == nullptr) {
-    return ErrorChain("remote '" + name + "' has neither a url nor a pushurl")
-        .add_context("No default remote configured");
-  }
-  return remote;
 }
 
 }  // namespace
