@@ -2,6 +2,10 @@
 // (libgit2's search reports every miss alike); libgit2 decides, one directory
 // at a time, whether a directory holds a repository (a ".git" directory or
 // gitfile, or the directory itself being a bare repository) and opens it.
+// The walk works on the physical path from getcwd() and compares devices
+// with the start directory's. Ownership is only read, never judged: libgit2's
+// owner validation is off, so a repository of another user is used as is,
+// and only a failure to read the ownership at all stops the search.
 #include "repo_discovery.h"
 
 #include <sys/stat.h>
