@@ -24,5 +24,6 @@ struct RemoteUrl {
   std::string path;
 };
 
-/// Splits `url`. Fails only for a URL form whose port is not a number.
+/// Splits `url`. Fails only for a URL form whose port is not a number or
+/// whose bracketed host is not closed.
 Result<RemoteUrl> split_remote_url(std::string_view url);
