@@ -14,6 +14,8 @@ const char* github_host();
 struct RepoId {
   std::string owner;
   std::string name;  // may itself contain "/"
+  /// Absolute, as libgit2 reports it, without a trailing "/" (for an
+  /// ordinary working tree: "{top}/.git").
   std::filesystem::path git_dir;
 };
 
