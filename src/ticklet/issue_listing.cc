@@ -36,7 +36,8 @@ const json* member(const json& issue, const char* key) {
   return found == issue.end() ? nullptr : &*found;
 }
 
-Result<void> write_row(const json& issue, const std::string& base_url, ShortUrlCache& links) {
+Result<void> write_row(const json& issue, const std::string& base_url, const LinkSource& links,
+                       const RowSink& out) {
   std::optional<int64_t> number = issue_number(issue);
   if (!number) return ErrorChain("missing number");
   const json* title = member(issue, "title");
@@ -44,33 +45,41 @@ Result<void> write_row(const json& issue, const std::string& base_url, ShortUrlC
   const json* labels = member(issue, "labels");
   if (labels == nullptr || !labels->is_array()) return ErrorChain("missing labels");
 
-  Result<std::string> link = links.short_url(base_url + std::to_string(*number));
+  Result<std::string> link = links(base_url + std::to_string(*number));
   if (!link) return std::move(link).error();
 
-  write_stdout(paint(sgr::kBlue, escape_controls(link.value())));
-  write_stdout(" ");
-  write_stdout(paint(sgr::kGreen, "#" + std::to_string(*number)));
-  write_stdout(" ");
+  out(paint(sgr::kBlue, escape_controls(link.value())));
+  out(" ");
+  out(paint(sgr::kGreen, "#" + std::to_string(*number)));
+  out(" ");
   for (const json& label : *labels) {
     const json* name = label.is_object() ? member(label, "name") : nullptr;
     if (name == nullptr || !name->is_string()) return ErrorChain("missing label name");
-    write_stdout("[" + escape_controls(name->get_ref<const std::string&>()) + "]");
+    out("[" + escape_controls(name->get_ref<const std::string&>()) + "]");
   }
-  if (!labels->empty()) write_stdout(" ");
-  write_stdout(paint(sgr::kYellow, escape_controls(title->get_ref<const std::string&>())));
-  write_stdout("\n");
+  if (!labels->empty()) out(" ");
+  out(paint(sgr::kYellow, escape_controls(title->get_ref<const std::string&>())));
+  out("\n");
   return {};
 }
 
 }  // namespace
 
-Result<void> list_issues(const json& issues, const RepoId& repo, const std::filesystem::path& git_dir) {
-  ShortUrlCache links = ShortUrlCache::load(git_dir);
+Result<void> write_issue_rows(const json& issues, const std::string& web_url, const LinkSource& links,
+                              const RowSink& out) {
   if (!issues.is_array()) return ErrorChain("issues is not an array");
-  const std::string base_url = web_url(repo) + "/issues/";
+  const std::string base_url = web_url + "/issues/";
   for (const json& issue : issues) {
-    if (Result<void> row = write_row(issue, base_url, links); !row) return row;
+    if (Result<void> row = write_row(issue, base_url, links, out); !row) return row;
   }
-  links.save();
   return {};
+}
+
+Result<void> list_issues(const json& issues, const RepoId& repo, const std::filesystem::path& git_dir) {
+  ShortUrlCache cache = ShortUrlCache::load(git_dir);
+  Result<void> rows = write_issue_rows(
+      issues, web_url(repo), [&](const std::string& url) { return cache.short_url(url); },
+      write_stdout);
+  if (rows) cache.save();
+  return rows;
 }
