@@ -2,8 +2,8 @@
 // prints what came back, so the end-to-end tests can check the library
 // against real loopback servers.
 //
-//   http_probe [--post] [--body TEXT] [--header NAME VALUE]... [--json]
-//              [--clients N] URL
+//   http_probe [--post] [--body TEXT | --body-file PATH] [--header NAME VALUE]...
+//              [--json] [--clients N] URL
 //
 // Creates N clients (default 1) first, then sends the request once through
 // each, dropping the client right after send as the tool's callers do. Per
@@ -13,6 +13,8 @@
 // the exit status becomes 1.
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -42,8 +44,8 @@ void print_error(const ErrorChain& error) {
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
-               "usage: http_probe [--post] [--body TEXT] [--header NAME VALUE]... [--json] "
-               "[--clients N] URL\n");
+               "usage: http_probe [--post] [--body TEXT | --body-file PATH] "
+               "[--header NAME VALUE]... [--json] [--clients N] URL\n");
   std::exit(2);
 }
 
@@ -57,6 +59,9 @@ Options parse(int argc, char** argv) {
       options.json = true;
     } else if (arg == "--body" && i + 1 < argc) {
       options.body = argv[++i];
+    } else if (arg == "--body-file" && i + 1 < argc) {
+      std::ifstream file(argv[++i], std::ios::binary);
+      options.body = std::string(std::istreambuf_iterator<char>(file), {});
     } else if (arg == "--clients" && i + 1 < argc) {
       options.clients = std::atoi(argv[++i]);
     } else if (arg == "--header" && i + 2 < argc) {

@@ -169,7 +169,8 @@ Result<Response> Request::send() && {
     const int status = transfer->status();
     const std::optional<std::string> location = transfer->header("Location");
     if (!is_redirect_status(status) || !location) {
-      return Response(status, transfer->reason(), request.url.text, std::move(transfer));
+      std::string reason = transfer->reason();
+      return Response(status, std::move(reason), request.url.text, std::move(transfer));
     }
 
     const std::string redirect_error = for_url("error following redirect", request.url.text);

@@ -51,10 +51,12 @@ void use_system_trust_store(CURL* easy) {
 std::string describe_verify_failure(CURL* easy, std::string_view curl_message) {
   for (CURLINFO info : {CURLINFO_SSL_VERIFYRESULT, CURLINFO_PROXY_SSL_VERIFYRESULT}) {
     long result = X509_V_OK;
-    if (curl_easy_getinfo(easy, info, &result) == CURLE_OK && result != X509_V_OK) {
+    // libcurl checks the host name itself and records a name mismatch as
+    // "unspecified"; its own message says more.
+    if (curl_easy_getinfo(easy, info, &result) == CURLE_OK && result != X509_V_OK &&
+        result != X509_V_ERR_UNSPECIFIED) {
       return X509_verify_cert_error_string(result);
     }
   }
-  // The chain was fine but the name did not match: libcurl checked that itself.
   return std::string(curl_message);
 }

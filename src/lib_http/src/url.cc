@@ -50,7 +50,8 @@ Result<Url> parse_into(CURLU* handle, std::string_view text) {
   }
   const std::string port = part(handle, CURLUPART_PORT, CURLU_DEFAULT_PORT);
   std::from_chars(port.data(), port.data() + port.size(), url.port);
-  if (url.text.empty() || url.host.empty()) {
+  // Other schemes may lack a host (file:///x); callers refuse those anyway.
+  if (url.text.empty() || (url.host.empty() && is_http_scheme(url.scheme))) {
     return ErrorChain(curl_url_strerror(CURLUE_NO_HOST));
   }
   return url;
