@@ -3,7 +3,10 @@
 // an exit status, through exit_with_report().
 #include "run.h"
 
+#include <nlohmann/json.hpp>
+
 #include "error_report.h"
+#include "github.h"
 #include "logger.h"
 #include "new_issue_page.h"
 #include "repository.h"
@@ -16,7 +19,9 @@ Result<void> run_steps(bool new_issue) {
 
   if (new_issue) return open_new_issue_page(repo.value());
 
-  return ErrorChain("Listing issues is not available in this build yet; use --new");
+  Result<nlohmann::json> issues = github_get("repos/" + repo->owner + "/" + repo->name + "/issues");
+  if (!issues) return std::move(issues).error();
+  return ErrorChain("Listing issues is not available in this build yet");
 }
 
 }  // namespace
