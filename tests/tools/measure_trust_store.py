@@ -10,8 +10,8 @@ against a loopback server whose CA has been added to
              chain needs.
 
 Both hold the same certificates, so the figures compare the two ways of
-loading the same store. Uses hyperfine when it is installed, otherwise a
-plain loop and the median.
+loading the same store. Uses hyperfine when it is installed (unless
+NO_HYPERFINE is set), otherwise a plain loop and the median.
 
   python3 tests/tools/measure_trust_store.py build/tests/tools/http_probe [runs]
 """
@@ -72,7 +72,7 @@ def main():
             out = subprocess.run([probe, url], env=env, capture_output=True, text=True)
             if out.returncode != 0:
                 sys.exit(f"{name}: probe failed:\n{out.stdout}{out.stderr}")
-        if shutil.which("hyperfine"):
+        if shutil.which("hyperfine") and not os.environ.get("NO_HYPERFINE"):
             report = os.path.join(work, "hyperfine.json")
             command = ["hyperfine", "-N", "--warmup", "20", "--runs", str(runs),
                        "--export-json", report]
