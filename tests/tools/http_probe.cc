@@ -12,10 +12,11 @@
 // prints "error: {message}" and one "cause: {message}" line per cause, and
 // the exit status becomes 1.
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "transfer.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "fatal.h"
 #include "header_check.h"
