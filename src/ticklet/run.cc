@@ -3,10 +3,15 @@
 // an exit status, through exit_with_report().
 #include "run.h"
 
+#include <nlohmann/json.hpp>
+
 #include "error_report.h"
+#include "github.h"
+#include "issue_listing.h"
 #include "logger.h"
 #include "new_issue_page.h"
 #include "repository.h"
+#include "spinner.h"
 
 namespace {
 
@@ -16,7 +21,14 @@ Result<void> run_steps(bool new_issue) {
 
   if (new_issue) return open_new_issue_page(repo.value());
 
-  return ErrorChain("Listing issues is not available in this build yet; use --new");
+  // The spinner covers building the client, the request and reading the
+  // answer, and is gone before anything else is written.
+  Spinner spinner = Spinner::start("fetching issues");
+  Result<nlohmann::json> issues = github_get("repos/" + repo->owner + "/" + repo->name + "/issues");
+  spinner.stop();
+  if (!issues) return std::move(issues).error();
+
+  return list_issues(issues.value(), repo.value(), repo->git_dir);
 }
 
 }  // namespace
