@@ -65,8 +65,8 @@ Result<void> write_row(const json& issue, const std::string& base_url, const Lin
 
 }  // namespace
 
-Result<void> write_issue_rows(const json& issues, const std::string& web_url, const LinkSource& links,
-                              const RowSink& out) {
+Result<void> write_issue_rows(const json& issues, const std::string& web_url,
+                              const LinkSource& links, const RowSink& out) {
   if (!issues.is_array()) return ErrorChain("issues is not an array");
   const std::string base_url = web_url + "/issues/";
   for (const json& issue : issues) {
@@ -75,7 +75,8 @@ Result<void> write_issue_rows(const json& issues, const std::string& web_url, co
   return {};
 }
 
-Result<void> list_issues(const json& issues, const RepoId& repo, const std::filesystem::path& git_dir) {
+Result<void> list_issues(const json& issues, const RepoId& repo,
+                         const std::filesystem::path& git_dir) {
   ShortUrlCache cache = ShortUrlCache::load(git_dir);
   Result<void> rows = write_issue_rows(
       issues, web_url(repo), [&](const std::string& url) { return cache.short_url(url); },

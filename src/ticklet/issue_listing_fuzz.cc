@@ -19,13 +19,15 @@ void check_rows(std::string_view bytes) {
   if (issues.is_discarded()) return;
   std::string printed;
   Result<void> rows = write_issue_rows(
-      issues, "https://github.com/o/r", [](const std::string& url) -> Result<std::string> { return url; },
+      issues, "https://github.com/o/r",
+      [](const std::string& url) -> Result<std::string> { return url; },
       [&](std::string_view piece) { printed += piece; });
   for (char c : printed) {
     auto u = static_cast<unsigned char>(c);
     if ((u < 0x20 && c != '\n') || u == 0x7F) std::abort();
   }
-  if (rows && static_cast<size_t>(std::count(printed.begin(), printed.end(), '\n')) != issues.size()) {
+  if (rows &&
+      static_cast<size_t>(std::count(printed.begin(), printed.end(), '\n')) != issues.size()) {
     std::abort();
   }
 }

@@ -94,11 +94,11 @@ void ShortUrlCache::save() const {
 Result<std::string> shorten_url(const std::string& token, const std::string& issue_url) {
   Result<Response> answer = [&] {
     HttpClient client = create_client();
-    return client.post(kShortenerUrl)
-        .header("X-Auth", token)
+    Request request = client.post(kShortenerUrl);
+    request.header("X-Auth", token)
         .header("Content-Type", "application/x-www-form-urlencoded")
-        .body("url=" + percent_encode(issue_url))
-        .send();
+        .body("url=" + percent_encode(issue_url));
+    return std::move(request).send();
   }();  // the client is gone once the answer's head is in
   if (!answer) return std::move(answer).error();
   if (Result<void> status = answer->check_status(); !status) return std::move(status).error();

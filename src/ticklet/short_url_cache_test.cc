@@ -68,7 +68,8 @@ TEST_F(CacheFileTest, KnownLinksAreUsedAndOnlyThisRunsLinksAreSaved) {
   // Not in the file and no token: the issue URL stands in for the link.
   EXPECT_EQ(cache.short_url("https://x/issues/2").value(), "https://x/issues/2");
   cache.save();
-  EXPECT_EQ(read_cache(), R"({"https://x/issues/1":"https://s/1","https://x/issues/2":"https://x/issues/2"})");
+  EXPECT_EQ(read_cache(),
+            R"({"https://x/issues/1":"https://s/1","https://x/issues/2":"https://x/issues/2"})");
 }
 
 TEST_F(CacheFileTest, DamagedFileIsAnEmptyCacheAndGetsOverwritten) {

@@ -4,37 +4,16 @@ proxy and SSL_CERT_FILE at the test CA, so the built-in
 https://api.github.com/ reaches the scripted App and nothing leaves the
 machine."""
 
-import os
 import unittest
 
 import tls_fixtures
-from harness import SOURCE_DIR, SandboxTest
+from harness import SandboxTest
 from probe import USER_AGENT
 from test_server import App, ConnectProxy, Reply, redirect
 
 API_URL = "https://api.github.com/repos/octo/tools/issues"
 ISSUES_PATH = "/repos/octo/tools/issues"
 GITHUB_MEDIA_TYPE = "application/vnd.github.v3+json"
-# Printed after a successful fetch until the listing is part of the build.
-FETCHED = "Listing issues is not available in this build yet"
-
-
-def _is_placeholder(relative):
-    """Whether a source file is still the stand-in that another part of the
-    tool replaces (its first line says so)."""
-    path = os.path.join(SOURCE_DIR, relative)
-    if not SOURCE_DIR or not os.path.exists(path):
-        return False
-    with open(path) as f:
-        return f.readline().startswith("// Placeholder")
-
-
-NO_REPOSITORY = _is_placeholder("src/lib_cli/src/repository.cc")
-NO_SETTINGS = _is_placeholder("src/lib_cli/src/config.cc")
-needs_settings = unittest.skipIf(NO_SETTINGS, "the settings store is a placeholder in this tree")
-
-
-@unittest.skipIf(NO_REPOSITORY, "repository identification is a placeholder in this tree")
 class FetchTest(SandboxTest):
     def setUp(self):
         super().setUp()
@@ -56,7 +35,8 @@ class FetchTest(SandboxTest):
         return self.sb.run(cwd=self.repo, env=full_env)
 
     def assert_fetched(self, run):
-        self.assertEqual((run.status, run.stdout), (1, FETCHED + "\n"), run.stdout + run.stderr)
+        """An empty issue list was fetched: nothing printed, status 0."""
+        self.assertEqual((run.status, run.stdout), (0, ""), run.stdout + run.stderr)
 
     def only_request(self):
         [request] = self.app.requests
@@ -76,7 +56,6 @@ class Request(FetchTest):
         self.assertEqual([(r.method, r.target) for r in self.proxy.requests],
                          [("CONNECT", "api.github.com:443")])
 
-    @needs_settings
     def test_token_from_the_settings_file(self):
         cases = [
             ("api-token=x\n", "Token x"),
@@ -96,7 +75,6 @@ class Request(FetchTest):
                 self.assertEqual(request.header_names(), expected)
                 self.assertNotIn("accept-encoding", request.header_names())
 
-    @needs_settings
     def test_token_with_a_line_break_fails_to_build_and_is_never_shown(self):
         self.set_token_file("api-token=sec\\nret-token\n")
         for env in ({}, {"DEBUG": "1"}):
@@ -108,7 +86,6 @@ class Request(FetchTest):
         self.assertEqual(self.app.requests, [])
         self.assertEqual(self.proxy.requests, [])
 
-    @needs_settings
     def test_token_does_not_follow_a_redirect_to_another_host(self):
         self.set_token_file("api-token=t0ken\n")
         self.answer(redirect("https://elsewhere.example/collect"))
@@ -142,8 +119,13 @@ class Answers(FetchTest):
     def test_any_2xx_passes(self):
         for status in (200, 201, 299):
             with self.subTest(status=status):
-                self.answer(Reply(status=status, reason="", body='{"not": "an array"}'))
+                self.answer(Reply(status=status, reason="", body="[]"))
                 self.assert_fetched(self.fetch())
+
+    def test_an_object_is_handed_on_unchanged_and_rejected_by_the_listing(self):
+        self.answer(Reply(body='{"not": "an array"}'))
+        run = self.fetch()
+        self.assertEqual((run.status, run.stdout), (1, "issues is not an array\n"))
 
     def test_body_that_is_not_one_json_document(self):
         for body in ("not json", '[{"number": 1}] and more', "[][]", ""):

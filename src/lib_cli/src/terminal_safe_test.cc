@@ -16,7 +16,9 @@ TEST(EscapeControlsTest, Table) {
       {"two\nlines\tand\rcr", true, "two\nlines\tand^Mcr"},
       {std::string("nul\0bel\x07", 8), false, "nul^@bel^G"},
       {"del\x7f", false, "del^?"},
-      {"csi\xc2\x9b" "31m", false, "csiM-^[31m"},
+      {"csi\xc2\x9b"
+       "31m",
+       false, "csiM-^[31m"},
       {"nel\xc2\x85", false, "nelM-^E"},
       // Printable non-ASCII is left alone, including U+00A0 (C2 A0).
       {"caf\xc3\xa9 \xc2\xa0 \xe2\x9c\x93", false, "caf\xc3\xa9 \xc2\xa0 \xe2\x9c\x93"},
