@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fatal.h"
+#include "logger.h"
 
 namespace {
 
@@ -26,6 +27,29 @@ bool env_flag_true(const char* name) {
   return lower.find_first_not_of('0') != std::string::npos;
 }
 
+// libgit2's own diagnostics, in debug mode only: outside it, a failure is
+// reported once, by the error report, not also by the library.
+void route_git_trace_to_logger() {
+  if (!log_enabled(Level::Debug)) return;
+  git_trace_set(GIT_TRACE_DEBUG, [](git_trace_level_t level, const char* message) {
+    switch (level) {
+      case GIT_TRACE_FATAL:
+      case GIT_TRACE_ERROR:
+        log(Level::Error, message);
+        break;
+      case GIT_TRACE_WARN:
+        log(Level::Warn, message);
+        break;
+      case GIT_TRACE_INFO:
+        log(Level::Info, message);
+        break;
+      default:
+        log(Level::Debug, message);
+        break;
+    }
+  });
+}
+
 }  // namespace
 
 void prepare_git_library() {
@@ -39,6 +63,7 @@ void prepare_git_library() {
         git_libgit2_opts(GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_SYSTEM, "") < 0) {
       internal_failure("failed to clear libgit2's system configuration path");
     }
+    route_git_trace_to_logger();
   });
 }
 
