@@ -40,6 +40,10 @@ class Sandbox:
             "GIT_CONFIG_NOSYSTEM": "1",
             "LANG": "C.UTF-8",
         }
+        # Sanitizer settings (suppressions of third-party leaks) carry over.
+        for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = os.environ[name]
         self.opener_log = os.path.join(self.root, "opener.log")
 
     def cleanup(self):
