@@ -21,21 +21,11 @@ constexpr const char* kShortenerUrl = TICKLET_SHORTENER_URL;
 }  // namespace
 
 std::string percent_encode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    auto c = static_cast<unsigned char>(ch);
+  return percent_encode_bytes(text, [](unsigned char c) {
     bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                       c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    }
-  }
-  return out;
+    return !unreserved;
+  });
 }
 
 std::optional<LinkMap> parse_link_map(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "browser_opener.h"
+#include "text.h"
 
 namespace {
 
@@ -27,19 +28,7 @@ bool needs_encoding(uint8_t c, Component where) {
 }
 
 std::string encode(std::string_view text, Component where) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char ch : text) {
-    auto c = static_cast<uint8_t>(ch);
-    if (needs_encoding(c, where)) {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 0xF];
-    } else {
-      out += ch;
-    }
-  }
-  return out;
+  return percent_encode_bytes(text, [where](unsigned char c) { return needs_encoding(c, where); });
 }
 
 bool is_dot(std::string_view s) {

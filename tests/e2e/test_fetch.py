@@ -7,32 +7,23 @@ machine."""
 import unittest
 
 import tls_fixtures
-from harness import SandboxTest
+from github_fixture import ISSUES_PATH, GitHubSandboxTest
 from probe import USER_AGENT
-from test_server import App, ConnectProxy, Reply, redirect
+from test_server import ConnectProxy, Reply, redirect
 
 API_URL = "https://api.github.com/repos/octo/tools/issues"
-ISSUES_PATH = "/repos/octo/tools/issues"
 GITHUB_MEDIA_TYPE = "application/vnd.github.v3+json"
-class FetchTest(SandboxTest):
-    def setUp(self):
-        super().setUp()
-        self.app = App()
-        self.proxy = ConnectProxy(self.app)
-        self.addCleanup(self.proxy.stop)
-        self.repo = self.sb.make_repo(remotes={"origin": "git@github.com:octo/tools.git"})
 
+
+class FetchTest(GitHubSandboxTest):
     def answer(self, reply):
-        self.app.route(ISSUES_PATH, reply, host="api.github.com")
+        self.answer_issues(reply)
 
     def set_token_file(self, text):
         self.sb.write("home/.config/quillkit/github.properties", text)
 
     def fetch(self, env=None, ca=None):
-        full_env = {"HTTPS_PROXY": self.proxy.url,
-                    "SSL_CERT_FILE": (ca or tls_fixtures.trusted_ca()).cert}
-        full_env.update(env or {})
-        return self.sb.run(cwd=self.repo, env=full_env)
+        return self.sb.run(cwd=self.repo, env=self.network_env(ca, **(env or {})))
 
     def assert_fetched(self, run):
         """An empty issue list was fetched: nothing printed, status 0."""

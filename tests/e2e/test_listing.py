@@ -7,12 +7,10 @@ import json
 import os
 import unittest
 
-import tls_fixtures
-from harness import SandboxTest
+from github_fixture import GitHubSandboxTest
 from probe import USER_AGENT
-from test_server import App, ConnectProxy, Reply
+from test_server import Reply
 
-ISSUES_PATH = "/repos/octo/tools/issues"
 WEB = "https://github.com/octo/tools/issues/"
 SHORTENER_HOST = "linkfold.io"
 
@@ -34,18 +32,14 @@ def yellow(t):
     return f"\x1b[33m{t}\x1b[0m"
 
 
-class ListingTest(SandboxTest):
+class ListingTest(GitHubSandboxTest):
     def setUp(self):
         super().setUp()
-        self.app = App()
-        self.proxy = ConnectProxy(self.app)
-        self.addCleanup(self.proxy.stop)
-        self.repo = self.sb.make_repo(remotes={"origin": "git@github.com:octo/tools.git"})
         self.cache_file = os.path.join(self.repo, ".git", "short-urls")
 
     def issues(self, answer, **reply):
         body = answer if isinstance(answer, (str, bytes)) else json.dumps(answer)
-        self.app.route(ISSUES_PATH, Reply(body=body, **reply), host="api.github.com")
+        self.answer_issues(Reply(body=body, **reply))
 
     def shortener(self, reply):
         self.app.route("/", reply, host=SHORTENER_HOST)
@@ -54,9 +48,7 @@ class ListingTest(SandboxTest):
         self.sb.write("home/.config/quillkit/linkfold.properties", text)
 
     def env(self, **extra):
-        env = {"HTTPS_PROXY": self.proxy.url, "SSL_CERT_FILE": tls_fixtures.trusted_ca().cert}
-        env.update(extra)
-        return env
+        return self.network_env(**extra)
 
     def list(self, *args, **env):
         return self.sb.run(*args, cwd=self.repo, env=self.env(**env))

@@ -14,6 +14,26 @@ std::string to_utf8_lossy(std::string_view bytes);
 std::string_view trim_unicode_whitespace(std::string_view text);
 std::string_view trim_unicode_whitespace_start(std::string_view text);
 
+/// Writes each byte for which `needs_encoding` holds as "%XX" (upper-case
+/// hex), every other byte as it is.
+template <class Predicate>
+std::string percent_encode_bytes(std::string_view text, Predicate needs_encoding) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    if (needs_encoding(c)) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 inline bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
