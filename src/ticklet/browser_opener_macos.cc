@@ -45,11 +45,11 @@ Result<void> open_in_browser(std::string_view url) {
 
   CFArrayRef items =
       CFArrayCreate(nullptr, reinterpret_cast<const void**>(&target), 1, &kCFTypeArrayCallBacks);
-  LSLaunchURLSpec spec = {};
-  spec.appURL = browser;
-  spec.itemURLs = items;
-  spec.launchFlags = kLSLaunchAsync;
-  OSStatus status = LSOpenFromURLSpec(&spec, nullptr);
+  LSLaunchURLSpec launch = {};
+  launch.appURL = browser;
+  launch.itemURLs = items;
+  launch.launchFlags = kLSLaunchAsync;
+  OSStatus status = LSOpenFromURLSpec(&launch, nullptr);
   CFRelease(items);
   CFRelease(browser);
   CFRelease(target);
