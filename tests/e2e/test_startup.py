@@ -1,6 +1,7 @@
 """What a run touches, seen from outside with strace: `--new` opens no
-settings file, no certificate store and no network socket, and help reads
-nothing at all beyond the program's own libraries."""
+settings file, no certificate store and no network socket, help reads
+nothing at all beyond the program's own libraries, and neither loads the
+HTTP library, which only a request needs."""
 
 import os
 import re
@@ -34,6 +35,7 @@ class StartupTest(SandboxTest):
         self.assertEqual([p for p in opened if "quillkit" in p], [])
         self.assertEqual([p for p in opened if "/ssl/" in p or "cert" in p], [])
         self.assertNotRegex(trace, r"socket\(AF_INET6?")
+        self.assertEqual([p for p in opened if "libcurl" in p], [])
 
     def test_help_reads_nothing_but_libraries(self):
         trace = self.traced("--help", cwd=self.sb.root)
@@ -41,6 +43,7 @@ class StartupTest(SandboxTest):
                   and not p.startswith(("/etc/ld.so", "/proc/", "/sys/"))]
         self.assertEqual(opened, [])
         self.assertNotIn("socket(", trace)
+        self.assertNotIn("libcurl", trace)
 
 
 if __name__ == "__main__":
