@@ -30,6 +30,14 @@ class ErrorReportTest(SandboxTest):
         tty = self.sb.run_in_pty(cwd=self.sb.home)
         self.assertEqual(tty.stdout, f"\x1b[31m{line}\x1b[0m\r\n")
 
+    def test_debug_without_frames_of_ours_adds_one_empty_dimmed_line(self):
+        # Run outside the source tree: no frame lies below ./src/ of here.
+        line = f"Could not find a git repository in '{self.sb.home}' or in any of its parents"
+        plain = self.outside_any_repository(env={"DEBUG": "1"})
+        self.assertEqual((plain.status, plain.stdout), (1, line + "\n\n"))
+        coloured = self.outside_any_repository(env={"DEBUG": "1", "CLICOLOR_FORCE": "1"})
+        self.assertEqual(coloured.stdout, f"\x1b[31m{line}\x1b[0m\n\x1b[2m\x1b[0m\n")
+
     def test_debug_with_backtraces_off_shows_the_causes(self):
         repo = self.sb.make_repo(remotes={})
         with open(os.path.join(repo, ".git", "config"), "a") as f:
