@@ -37,8 +37,7 @@ bool is_dot(std::string_view s) {
 
 bool is_dot_dot(std::string_view s) {
   if (s.size() < 2 || s.size() > 6) return false;
-  std::string lower;
-  for (char c : s) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  const std::string lower = ascii_lower(s);
   return lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e";
 }
 

@@ -5,13 +5,13 @@
 //   the system file.
 #include "git_library.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 
 #include "fatal.h"
 #include "logger.h"
+#include "text.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ namespace {
 bool env_flag_true(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr) return false;
-  std::string lower;
-  for (const char* p = value; *p; ++p) {
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-  }
+  const std::string lower = ascii_lower(value);
   if (lower.empty() || lower == "false" || lower == "no" || lower == "off") return false;
   return lower.find_first_not_of('0') != std::string::npos;
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "text.h"
+
 namespace {
 
 bool is_ascii_alpha(char c) {
@@ -12,14 +14,6 @@ bool is_ascii_alpha(char c) {
 }
 bool is_ascii_digit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string ascii_lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // Length of "scheme" in "scheme://...", or 0 when the text is not in URL form.

@@ -34,6 +34,9 @@ std::string percent_encode_bytes(std::string_view text, Predicate needs_encoding
   return out;
 }
 
+/// ASCII letters folded to lower case; every other byte unchanged.
+std::string ascii_lower(std::string_view text);
+
 inline bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }

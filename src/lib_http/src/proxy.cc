@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "text.h"
+
 namespace {
 
 std::optional<std::string> first_set(const ProxyEnv& env,
@@ -21,18 +23,6 @@ std::string_view trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
-}
-
-std::string lower_ascii(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-bool ends_with(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 // An IPv4 or IPv6 address in network byte order; `size` is 4 or 16.
@@ -94,11 +84,11 @@ bool domain_entry_matches(std::string_view entry, std::string_view host) {
 }  // namespace
 
 bool no_proxy_matches(std::string_view no_proxy, std::string_view host) {
-  const std::string lower_host = lower_ascii(host);
+  const std::string lower_host = ascii_lower(host);
   const std::optional<Address> host_address = parse_address(lower_host);
   while (!no_proxy.empty()) {
     const size_t comma = no_proxy.find(',');
-    const std::string entry = lower_ascii(trim(no_proxy.substr(0, comma)));
+    const std::string entry = ascii_lower(trim(no_proxy.substr(0, comma)));
     no_proxy.remove_prefix(comma == std::string_view::npos ? no_proxy.size() : comma + 1);
     if (entry.empty()) continue;
     if (entry == "*") return true;
