@@ -4,8 +4,9 @@
 // style carries on to the end of the run.
 #include "help_style.h"
 
+#include "colour.h"
+
 namespace {
-constexpr std::string_view kReset = "\x1b[0m";
 constexpr std::string_view kBoldGreen = "\x1b[1m\x1b[32m";
 constexpr std::string_view kBoldRed = "\x1b[1m\x1b[31m";
 constexpr std::string_view kBoldCyan = "\x1b[1m\x1b[36m";
@@ -33,18 +34,5 @@ std::string Styler::invalid(std::string_view text) const {
 }
 
 std::string Styler::wrap(std::string_view start, std::string_view text) const {
-  if (!enabled_) return std::string(text);
-  std::string out(start);
-  for (size_t pos = 0;;) {
-    const size_t found = text.find(kReset, pos);
-    if (found == std::string_view::npos) {
-      out.append(text.substr(pos));
-      break;
-    }
-    out.append(text.substr(pos, found + kReset.size() - pos));
-    out.append(start);
-    pos = found + kReset.size();
-  }
-  out.append(kReset);
-  return out;
+  return enabled_ ? styled(start, text) : std::string(text);
 }

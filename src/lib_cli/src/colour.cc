@@ -24,10 +24,9 @@ bool colour_enabled() {
   return enabled;
 }
 
-std::string paint_always(int code, std::string_view text) {
-  const std::string start = "\x1b[" + std::to_string(code) + "m";
+std::string styled(std::string_view start, std::string_view text) {
   constexpr std::string_view reset = "\x1b[0m";
-  std::string out = start;
+  std::string out(start);
   for (size_t pos = 0;;) {
     size_t found = text.find(reset, pos);
     if (found == std::string_view::npos) {
@@ -40,6 +39,10 @@ std::string paint_always(int code, std::string_view text) {
   }
   out += reset;
   return out;
+}
+
+std::string paint_always(int code, std::string_view text) {
+  return styled("\x1b[" + std::to_string(code) + "m", text);
 }
 
 std::string paint(int code, std::string_view text) {

@@ -30,8 +30,11 @@ bool decide_colour(const EnvLookup& env, bool stdout_is_terminal);
 /// The decision for this run (standard output, real environment), made once.
 bool colour_enabled();
 
-/// ESC[{code}m text ESC[0m, with the start sequence repeated after every
-/// reset inside the text so the colour carries on.
+/// `start` text ESC[0m, with `start` repeated after every reset inside the
+/// text so the style carries on to the end.
+std::string styled(std::string_view start, std::string_view text);
+
+/// styled() with ESC[{code}m as the start sequence.
 std::string paint_always(int code, std::string_view text);
 
 /// paint_always() when colour is on for this run, else the text unchanged.
