@@ -6,7 +6,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <set>
@@ -14,6 +13,7 @@
 
 #include "colour.h"
 #include "command_definition.h"
+#include "fd_write.h"
 #include "help_style.h"
 #include "help_text.h"
 #include "similarity.h"
@@ -169,17 +169,6 @@ class Parser {
   std::set<OptionId> seen_;
 };
 
-// Writes all of `text`, giving up silently on the first error other than an
-// interruption: a reader that went away must not change the exit status.
-void write_ignoring_errors(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
 }  // namespace
 
 ParseOutcome parse_command_line(const std::vector<std::string>& arguments, OutputColours colours) {
@@ -196,7 +185,7 @@ Args parse_args(int argc, char** argv) {
   if (const Args* args = std::get_if<Args>(&outcome)) return *args;
 
   const EarlyExit& exit = std::get<EarlyExit>(outcome);
-  write_ignoring_errors(exit.stream == OutputStream::Stdout ? STDOUT_FILENO : STDERR_FILENO,
-                        exit.text);
+  write_all_ignoring_errors(exit.stream == OutputStream::Stdout ? STDOUT_FILENO : STDERR_FILENO,
+                            exit.text);
   std::exit(exit.status);
 }

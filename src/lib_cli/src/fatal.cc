@@ -5,11 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "fd_write.h"
+
 [[noreturn]] void internal_failure(std::string_view message) {
   std::string line(message);
   line += '\n';
-  // write(2) rather than stdio: the stdout lock may be held by this thread.
-  ssize_t ignored = write(STDERR_FILENO, line.data(), line.size());
-  (void)ignored;
+  // Straight to the descriptor: the stdout lock may be held by this thread.
+  write_all_ignoring_errors(STDERR_FILENO, line);
   std::abort();
 }

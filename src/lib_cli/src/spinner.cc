@@ -13,6 +13,7 @@
 
 #include "colour.h"
 #include "fatal.h"
+#include "fd_write.h"
 #include "logger.h"
 
 using Clock = std::chrono::steady_clock;
@@ -96,8 +97,7 @@ class Display {
 
   static void emit(const std::string& text) {
     // Errors are ignored: the tool's outcome never depends on the spinner.
-    ssize_t ignored = write(STDERR_FILENO, text.data(), text.size());
-    (void)ignored;
+    write_all_ignoring_errors(STDERR_FILENO, text);
   }
 
   std::mutex mutex_;
